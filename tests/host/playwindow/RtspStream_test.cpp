@@ -1,15 +1,19 @@
 // Play windows against the emulator's RTSP server on loopback: H.264 and
 // H.265, main and sub streams chosen by the layout, a server restart, bad
-// sources, and RTSP authentication held to digest.
+// sources, and RTSP authentication held to digest. The emulator's RTSP faults
+// (key frames withheld, the picture size switched, packets lost) stand for
+// cameras that misbehave.
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "UiDataController/CLogicModel.h"
 #include "aiguitoolkit/CWidgetLayoutMgr.h"
 #include "playwindow/CLiveViewControllerPlugin.h"
+#include "playwindow/CKeyFrameGate.h"
 #include "playwindow/CRtspAuthGuard.h"
 #include "playwindow/CStreamDecoder.h"
 #include "playwindow/CStreamPlayWindowWithTask.h"
@@ -32,6 +36,22 @@ bool plays(CStreamPlayWindowWithTask& w, int ms)
     return testsupport::waitUntil([&w] { return testsupport::NonBlack(w.CurrentFrame()); }, ms);
 }
 
+// Pictures keep coming, with no message over them (an emulator built for the
+// thread sanitizer on a busy machine sends only a few a second).
+bool playsOn(CStreamPlayWindowWithTask& w, int ms)
+{
+    const uint64_t before = w.DecodedFrames();
+    return testsupport::waitUntil([&] { return w.MessageText().isEmpty() && w.DecodedFrames() > before + 10; }, ms);
+}
+
+QString rtspUrl(const char* path, int port)
+{
+    return QStringLiteral("rtsp://admin:%1@127.0.0.1:%2%3")
+        .arg(QLatin1String(testsupport::DeviceSim::kPassword))
+        .arg(port)
+        .arg(QLatin1String(path));
+}
+
 class RtspStreamTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -46,10 +66,29 @@ protected:
         dev.channels[0].subStream = "/ch1/h264/sub";
         dev.channels[1].mainStream = "/ch2/h265/main";
         dev.channels[1].subStream = "/ch2/h265/sub";
-        clientcommonlogical::CConfigMgr::Instance()->SetDevices({dev});
+        // The same camera once more, its media over UDP.
+        auto udp = s_sim->device("TEST0002");
+        udp.rtspPort = s_rtspPort;
+        udp.rtspOverUdp = true;
+        udp.channels[0].subStream = "/ch3/h264/sub";
+        udp.channels[1].subStream = "/ch4/h265/sub";
+        clientcommonlogical::CConfigMgr::Instance()->SetDevices({dev, udp});
     }
     static void TearDownTestSuite() { delete s_sim; }
-    void TearDown() override { EXPECT_EQ(playwindow::CStreamDecoder::LiveDecoders(), 0); }
+    void TearDown() override
+    {
+        s_sim->control("DELETE", "/control/rtsp");
+        EXPECT_EQ(playwindow::CStreamDecoder::LiveDecoders(), 0);
+    }
+
+    static int rtspConnections()
+    {
+        return nlohmann::json::parse(s_sim->control("GET", "/control/stats").toStdString()).value("rtspConnections", -1);
+    }
+    static void rtspFault(const nlohmann::json& fault)
+    {
+        ASSERT_TRUE(s_sim->control("POST", "/control/rtsp", QByteArray::fromStdString(fault.dump())).contains("true"));
+    }
 
     static testsupport::DeviceSim* s_sim;
     static int s_rtspPort;
@@ -105,7 +144,9 @@ TEST_F(RtspStreamTest, LayoutChoosesSubOrMainStreamWithoutBlackFlash)
                 layout.MaximizeWindow(&w);
             else
                 layout.RestoreNormal();
-            EXPECT_TRUE(testsupport::waitUntil([&] { return w.PlayingUrl().endsWith(QLatin1String(profile)); }, 5000))
+            // The switch waits for the new stream's first picture; an emulator
+            // built for the sanitizers takes seconds to draw its first 1080p one.
+            EXPECT_TRUE(testsupport::waitUntil([&] { return w.PlayingUrl().endsWith(QLatin1String(profile)); }, 12000))
                 << profile;
             EXPECT_TRUE(plays(w, 2000));
         }
@@ -169,18 +210,23 @@ TEST_F(RtspStreamTest, BadSourcesShowTheirState)
         QString url;
         const char* shown;
         int timeoutMs;
+        int maxConnections;  // to the emulator while the row runs; -1: not the emulator, or retried on purpose
     } rows[] = {
-        {"refused", QStringLiteral("rtsp://127.0.0.1:%1/ch1/h264/sub").arg(testsupport::FreePort()), "Retrying", 4000},
-        {"never answers", QStringLiteral("rtsp://127.0.0.1:%1/ch1/h264/sub").arg(silent.port()), "Retrying", 10000},
+        {"refused", QStringLiteral("rtsp://127.0.0.1:%1/ch1/h264/sub").arg(testsupport::FreePort()), "Retrying", 4000,
+            -1},
+        {"never answers", QStringLiteral("rtsp://127.0.0.1:%1/ch1/h264/sub").arg(silent.port()), "Retrying", 10000, -1},
         {"no such stream", QStringLiteral("rtsp://admin:%1@127.0.0.1:%2/ch9/h264/sub").arg(pw).arg(s_rtspPort),
-            "Retrying", 5000},
+            "Retrying", 5000, -1},
         {"wrong password", QStringLiteral("rtsp://admin:nope@127.0.0.1:%1/ch1/h264/sub").arg(s_rtspPort), "Retrying",
-            5000},
+            5000, -1},
         {"asks for Basic", QStringLiteral("rtsp://admin:%1@127.0.0.1:%2/ch1/h264/sub").arg(pw).arg(basicAsker.port()),
-            "Password not sent", 5000},
+            "Password not sent", 5000, -1},
+        // Sound alone: said at once, and not asked again and again.
+        {"audio only", rtspUrl("/ch1/audio", s_rtspPort), "has no video", 5000, 1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
+        const int connectionsBefore = rtspConnections();
         CStreamPlayWindowWithTask w(0);
         w.resize(320, 180);
         w.show();
@@ -191,9 +237,13 @@ TEST_F(RtspStreamTest, BadSourcesShowTheirState)
         ASSERT_TRUE(w.StartPreviewUrl(r.url, "cam-bad"));
         EXPECT_TRUE(testsupport::waitUntil([&] { return w.MessageText().contains(QLatin1String(r.shown)); }, r.timeoutMs))
             << w.MessageText().toStdString();
-        testsupport::pump(400);
+        testsupport::pump(r.maxConnections < 0 ? 400 : 3000);
         EXPECT_GT(ticks, 10);  // the event loop kept turning all along
         EXPECT_FALSE(w.HasFrame());
+        if (r.maxConnections >= 0) {
+            EXPECT_TRUE(w.MessageText().contains(QLatin1String(r.shown))) << w.MessageText().toStdString();
+            EXPECT_LE(rtspConnections() - connectionsBefore, r.maxConnections);
+        }
         QElapsedTimer t;
         t.start();
         w.StopPreview();
@@ -203,6 +253,190 @@ TEST_F(RtspStreamTest, BadSourcesShowTheirState)
     EXPECT_TRUE(got.contains("DESCRIBE") || got.contains("OPTIONS")) << got.constData();
     EXPECT_FALSE(got.contains("Authorization")) << got.constData();
     EXPECT_FALSE(testsupport::ContainsPassword(got, "admin", testsupport::DeviceSim::kPassword));
+}
+
+// A camera whose key frames stop, from the start or while it plays: the
+// window says it waits for one, keeps the last good picture and shows none
+// built on the missing one, stays connected, and plays on when they return.
+TEST_F(RtspStreamTest, KeyFramesWithheldAreWaitedForAndRecovered)
+{
+    const struct {
+        const char* path;
+        bool fromStart;
+    } rows[] = {
+        {"/ch1/h264/sub", true},
+        {"/ch2/h265/sub", true},
+        {"/ch3/h264/sub", false},
+        {"/ch4/h265/sub", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.path) + (r.fromStart ? " from the start" : " while playing"));
+        CStreamPlayWindowWithTask w(0);
+        w.resize(640, 360);
+        w.show();
+        const nlohmann::json fault{{"path", r.path}, {"keyFrames", false}};
+        if (r.fromStart)
+            rtspFault(fault);
+        const int connectionsBefore = rtspConnections();
+        ASSERT_TRUE(w.StartPreviewUrl(rtspUrl(r.path, s_rtspPort), "cam-keyframes"));
+        if (!r.fromStart) {
+            ASSERT_TRUE(plays(w, 3000));
+            // Two key frames seen: the stream's interval is known.
+            ASSERT_TRUE(testsupport::waitUntil([&w] { return w.DecodedFrames() > 75; }, 15000));
+            rtspFault(fault);
+        }
+        EXPECT_TRUE(testsupport::waitUntil([&w] { return w.MessageText().contains(QLatin1String("key frame")); }, 9000))
+            << w.MessageText().toStdString();
+        EXPECT_EQ(w.HasFrame(), !r.fromStart);
+        const uint64_t held = w.DecodedFrames();
+        testsupport::pump(1000);
+        EXPECT_EQ(w.DecodedFrames(), held) << "pictures built on a missing key frame were shown";
+        EXPECT_TRUE(w.MessageText().contains(QLatin1String("key frame"))) << w.MessageText().toStdString();
+
+        s_sim->control("DELETE", "/control/rtsp");
+        EXPECT_TRUE(playsOn(w, 10000)) << w.MessageText().toStdString();
+        EXPECT_TRUE(testsupport::NonBlack(w.CurrentFrame()));
+        EXPECT_EQ(rtspConnections() - connectionsBefore, 1) << "reconnected instead of waiting";
+        w.StopPreview();
+    }
+}
+
+// The camera's resolution is changed while it plays: the picture follows
+// (4:3 in a 16:9 window) on the same connection.
+TEST_F(RtspStreamTest, ResolutionChangeKeepsPlayingAtTheNewSize)
+{
+    const struct {
+        const char* path;
+        int width;
+        int height;
+    } rows[] = {
+        {"/ch1/h264/sub", 480, 360},  // smaller
+        {"/ch2/h265/sub", 960, 720},  // larger
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path);
+        CStreamPlayWindowWithTask w(0);
+        w.resize(640, 360);
+        w.show();
+        const int connectionsBefore = rtspConnections();
+        ASSERT_TRUE(w.StartPreviewUrl(rtspUrl(r.path, s_rtspPort), "cam-resize"));
+        ASSERT_TRUE(plays(w, 3000));
+        EXPECT_EQ(w.CurrentFrame().size(), QSize(640, 360));
+        rtspFault({{"path", r.path}, {"width", r.width}, {"height", r.height}});
+        EXPECT_TRUE(testsupport::waitUntil([&w] { return w.CurrentFrame().size() == QSize(480, 360); }, 5000))
+            << w.CurrentFrame().width() << "x" << w.CurrentFrame().height();
+        EXPECT_TRUE(playsOn(w, 8000)) << w.MessageText().toStdString();
+        EXPECT_TRUE(testsupport::NonBlack(w.CurrentFrame()));
+        EXPECT_EQ(w.BadPackets(), 0u);
+        EXPECT_EQ(rtspConnections() - connectionsBefore, 1);
+        w.StopPreview();
+    }
+}
+
+// Media over UDP (the device's option) plays; a share of its packets lost
+// leaves a moving picture, and it plays clean again once the loss ends.
+// H.264 reports the damaged pictures it skips; H.265 conceals silently.
+TEST_F(RtspStreamTest, UdpMediaPlaysThroughLoss)
+{
+    UiDataController::CLogicModel model(UiDataController::StruResouceOfElementParam(),
+        std::make_shared<clientcommonlogical::CGroupManagerDeletage>(), nullptr);
+    ModelPlugin plugin(model);
+    const struct {
+        const char* camera;
+        const char* path;
+        bool damageCounted;
+    } rows[] = {
+        {"TEST0002-CH1", "/ch3/h264/sub", true},
+        {"TEST0002-CH2", "/ch4/h265/sub", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.camera);
+        CStreamPlayWindowWithTask w(0);
+        w.SetLiveViewControllerPlugin(&plugin);
+        w.resize(640, 360);
+        w.show();
+        const int connectionsBefore = rtspConnections();
+        ASSERT_TRUE(w.StartPreview(r.camera, 100, 0, 0));
+        ASSERT_TRUE(plays(w, 4000)) << w.MessageText().toStdString();
+        EXPECT_TRUE(w.PlayingUrl().endsWith(QLatin1String(r.path))) << w.PlayingUrl().toStdString();
+
+        rtspFault({{"path", r.path}, {"loss", 0.05}});
+        QElapsedTimer t;
+        t.start();
+        uint64_t last = w.DecodedFrames();
+        int frozenMs = 0;
+        while (t.elapsed() < 4000) {
+            testsupport::pump(250);
+            frozenMs = w.DecodedFrames() > last ? 0 : frozenMs + 250;
+            last = w.DecodedFrames();
+            EXPECT_LT(frozenMs, 1500) << "frozen under loss: " << w.MessageText().toStdString();
+            EXPECT_FALSE(w.MessageText().contains(QLatin1String("Retrying"))) << w.MessageText().toStdString();
+        }
+        if (r.damageCounted) {
+            EXPECT_GT(w.BadPackets(), 0u) << "no loss seen";
+        }
+        s_sim->control("DELETE", "/control/rtsp");
+        EXPECT_TRUE(playsOn(w, 10000)) << w.MessageText().toStdString();
+        const uint64_t bad = w.BadPackets();
+        EXPECT_TRUE(playsOn(w, 3000)) << w.MessageText().toStdString();
+        EXPECT_LE(w.BadPackets(), bad + 1) << "still damaged after the loss ended";
+        EXPECT_EQ(rtspConnections() - connectionsBefore, 1);
+        w.StopPreview();
+    }
+}
+
+// The key-frame gate's rules on a made-up clock. A row's pictures: K a key
+// frame, . another, a blank five seconds without any; shown: 1 or 0 each.
+TEST(KeyFrameGate, ShowsFromKeyFramesAndHoldsBackWhenOverdue)
+{
+    const std::string keysEvery5 = "K....K....K";
+    const struct {
+        const char* name;
+        bool decoderRecovers;
+        int periodMs;
+        std::string pictures;
+        std::string shown;
+        int askWaitingAfterMs;  // SayWaiting this long after the last picture; -1: not asked
+        bool saysWaiting;
+    } rows[] = {
+        {"joined between key frames", false, 40, "..K.", "0011", -1, false},
+        {"H.264 recovers by itself", true, 40, "..", "11", -1, false},
+        {"nothing to show for a while", false, 40, ".", "0", 3001, true},
+        {"nothing to show, not long yet", false, 40, ".", "0", 2999, false},
+        {"key frames stop", false, 400, keysEvery5 + std::string(10, '.') + ".K",
+            std::string(21, '1') + "01", -1, false},
+        {"overdue is said at once", false, 400, keysEvery5 + std::string(11, '.'), std::string(21, '1') + "0", 1,
+            true},
+        {"H.264 waits for a real key frame", true, 400, keysEvery5 + std::string(13, '.') + "K",
+            std::string(21, '1') + "0001", -1, false},
+        {"not before the least wait", false, 40, keysEvery5 + std::string(60, '.'), std::string(71, '1'), 1, false},
+        {"a pause is not a lost key frame", false, 40, keysEvery5 + ".. ..", std::string(13, '1') + " 11", 1, false},
+        {"the longest run counts", false, 400, "K.........K.K" + std::string(21, '.'), std::string(33, '1') + "0", -1,
+            false},
+        {"one key frame only", false, 400, "K" + std::string(100, '.'), std::string(101, '1'), 1, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(r.pictures.size(), r.shown.size());
+        playwindow::CKeyFrameGate gate(r.decoderRecovers, 0);
+        int64_t t = 0;
+        int64_t last = 0;
+        for (size_t i = 0; i < r.pictures.size(); ++i) {
+            if (r.pictures[i] == ' ') {
+                t += 5000;
+                continue;
+            }
+            EXPECT_EQ(gate.Admit(r.pictures[i] == 'K', t), r.shown[i] == '1') << "picture " << i;
+            last = t;
+            t += r.periodMs;
+        }
+        if (r.askWaitingAfterMs >= 0) {
+            EXPECT_EQ(gate.SayWaiting(last + r.askWaitingAfterMs), r.saysWaiting);
+        }
+        if (r.saysWaiting) {
+            EXPECT_FALSE(gate.SayWaiting(last + r.askWaitingAfterMs + 1000)) << "said twice";
+        }
+    }
 }
 
 TEST(RtspAuthGuard, BasicChallengesAreRemoved)
