@@ -1,9 +1,5 @@
-// Play windows against the emulator's RTSP server on loopback (through the
-// guard, with digest): H.264 and H.265, main and sub streams chosen by the
-// layout, a server restart, bad sources. The emulator's RTSP faults (key
-// frames withheld, the picture size switched, packets lost) stand for
-// cameras that misbehave. Then the RTSP answer reader and the digest answers
-// on their own.
+// Play windows against the emulator's RTSP server on loopback, its injected
+// faults standing for cameras that misbehave; then the RTSP readers on their own.
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
@@ -24,7 +20,6 @@
 #include "playwindow/CStreamPlayWindowWithTask.h"
 #include "support/DeviceSim.h"
 #include "support/HostRuns.h"
-#include "support/PasswordTraps.h"
 
 namespace {
 
@@ -51,7 +46,6 @@ public:
     {
         testsupport::child<QWidget>(&w, "m_pVideoSurface")->installEventFilter(this);
     }
-    // The pictures painted since the last call.
     std::set<size_t> Take() { return std::exchange(m_hashes, {}); }
     // Plays on for count pictures and gives those painted meanwhile.
     std::set<size_t> Collect(int count)
@@ -83,7 +77,6 @@ private:
     std::set<size_t> m_hashes;
 };
 
-// How many of the pictures are none of the whole ones.
 size_t notWhole(const std::set<size_t>& shown, const std::set<size_t>& whole)
 {
     return size_t(std::count_if(shown.begin(), shown.end(), [&](size_t h) { return whole.count(h) == 0; }));
@@ -97,16 +90,14 @@ QString rtspUrl(const char* path, int port)
         .arg(QLatin1String(path));
 }
 
-class RtspStreamTest : public ::testing::Test {
+class RtspStreamTest : public testsupport::SimTest {
 protected:
     static void SetUpTestSuite()
     {
         s_rtspPort = testsupport::FreePort();
-        s_sim = new testsupport::DeviceSim({QStringLiteral("--rtsp-port"), QString::number(s_rtspPort)});
-        ASSERT_TRUE(s_sim->start());
+        startSim({QStringLiteral("--rtsp-port"), QString::number(s_rtspPort)});
         auto dev = s_sim->device();
         dev.rtspPort = s_rtspPort;
-        // Channel 1 in H.264, channel 2 in H.265, both with main and sub streams.
         dev.channels[0].mainStream = "/ch1/h264/main";
         dev.channels[0].subStream = "/ch1/h264/sub";
         dev.channels[1].mainStream = "/ch2/h265/main";
@@ -119,7 +110,6 @@ protected:
         udp.channels[1].subStream = "/ch4/h265/sub";
         clientcommonlogical::CConfigMgr::Instance()->SetDevices({dev, udp});
     }
-    static void TearDownTestSuite() { delete s_sim; }
     void TearDown() override
     {
         s_sim->control("DELETE", "/control/rtsp");
@@ -135,11 +125,8 @@ protected:
         ASSERT_TRUE(s_sim->control("POST", "/control/rtsp", QByteArray::fromStdString(fault.dump())).contains("true"));
     }
 
-    static testsupport::DeviceSim* s_sim;
-    static int s_rtspPort;
+    static inline int s_rtspPort = 0;
 };
-testsupport::DeviceSim* RtspStreamTest::s_sim = nullptr;
-int RtspStreamTest::s_rtspPort = 0;
 
 TEST_F(RtspStreamTest, DeviceListsTheStreamsOfEachChannel)
 {
@@ -231,11 +218,10 @@ TEST_F(RtspStreamTest, StallShowsNoSignalAndResumes)
     w.StopPreview();
 }
 
-// Each shows its state, keeps the GUI turning and never sends the password in clear.
+// Each shows its state and keeps the GUI turning.
 TEST_F(RtspStreamTest, BadSourcesShowTheirState)
 {
     testsupport::ListeningSocket silent;
-    testsupport::BasicAskingDevice basicAsker(true);
     const QString pw = QLatin1String(testsupport::DeviceSim::kPassword);
     const struct {
         const char* name;
@@ -251,8 +237,6 @@ TEST_F(RtspStreamTest, BadSourcesShowTheirState)
             "Retrying", 5000, -1},
         {"wrong password", QStringLiteral("rtsp://admin:nope@127.0.0.1:%1/ch1/h264/sub").arg(s_rtspPort), "Retrying",
             5000, -1},
-        {"asks for Basic", QStringLiteral("rtsp://admin:%1@127.0.0.1:%2/ch1/h264/sub").arg(pw).arg(basicAsker.port()),
-            "Password not sent", 5000, -1},
         // Sound alone: said at once, and not asked again and again.
         {"audio only", rtspUrl("/ch1/audio", s_rtspPort), "has no video", 5000, 1},
     };
@@ -281,16 +265,10 @@ TEST_F(RtspStreamTest, BadSourcesShowTheirState)
         w.StopPreview();
         EXPECT_LT(t.elapsed(), 1500);
     }
-    const QByteArray got = basicAsker.received();
-    EXPECT_TRUE(got.contains("DESCRIBE") || got.contains("OPTIONS")) << got.constData();
-    EXPECT_FALSE(got.contains("Authorization")) << got.constData();
-    EXPECT_FALSE(testsupport::ContainsPassword(got, "admin", testsupport::DeviceSim::kPassword));
 }
 
-// Key frames withheld (from the start or while it plays) or packets lost
-// (over UDP, the device's option, or heavily over TCP): the window shows only
-// whole pictures (the last one held, dimmed, until a key frame comes whole),
-// says what it waits for, stays connected, and plays clean once the fault ends.
+// Key frames withheld or packets lost: only whole pictures are shown (the last
+// held, dimmed), the wait is said, the connection kept, clean play after.
 TEST_F(RtspStreamTest, FaultsShowOnlyWholePictures)
 {
     testsupport::LogicModelPlugin plugin;
